@@ -1,0 +1,17 @@
+#pragma once
+
+#include "entry/design_problem.hpp"
+#include "text/console_input.hpp"
+#include "text/report_writer.hpp"
+
+namespace morvane {
+
+// The design and the report of one entered problem, stage after stage, from
+// the first line after RUNNING to the closing line of the report.
+class ProblemReport {
+ public:
+  void design_and_report(text::ReportWriter& writer, text::ConsoleInput& input,
+                         const DesignProblem& problem);
+};
+
+}  // namespace morvane
