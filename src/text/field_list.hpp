@@ -71,7 +71,7 @@ class FieldList {
   consteval void fail(const char* why) { require(false, why); }
 
   consteval void skip_blanks(std::string_view s, std::size_t& at) {
-    while (at < s.size() && s[at] == ' ') ++at;
+    while (at < s.size() && (s[at] == ' ' || s[at] == '\n' || s[at] == '\t')) ++at;
   }
 
   consteval int number(std::string_view s, std::size_t& at) {
