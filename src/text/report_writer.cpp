@@ -69,7 +69,9 @@ DiskFileChannel::DiskFileChannel(std::unique_ptr<Sink> sink, std::string name)
     : sink_(std::move(sink)), name_(std::move(name)) {}
 
 void DiskFileChannel::put(std::string_view record) {
-  if (!sink_->write(record) || !sink_->write(kLineEnd)) write_failed(name_, *sink_);
+  std::string line(record);
+  line += kLineEnd;
+  if (!sink_->write(line)) write_failed(name_, *sink_);
 }
 
 void DiskFileChannel::flush() {
