@@ -1,0 +1,156 @@
+// The report sections from the line of asterisks to the last line of the
+// fixed-point listing, for the problems of the reference runs, compared with
+// the bytes those runs wrote on the console and into the output file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/design.hpp"
+#include "report/fixed_point.hpp"
+#include "report/impulse_report.hpp"
+#include "support/captured_report.hpp"
+
+namespace morvane {
+namespace {
+
+std::string fixture(const std::string& run, const std::string& file) {
+  std::ifstream in(std::string(MORVANE_FIXTURES) + "/" + run + "/" + file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// From the start of the line of `stars` asterisks up to `end_marker`, which
+// follows the last listing line.
+std::string slice(const std::string& bytes, int stars, const std::string& end_marker) {
+  const std::size_t start = bytes.find("\r\n" + std::string(stars, '*') + "\r\n");
+  if (start == std::string::npos) return "(no line of asterisks)";
+  const std::size_t end = bytes.find(end_marker, start);
+  if (end == std::string::npos) return "(no frequency response title)";
+  return bytes.substr(start + 2, end - start - 2);
+}
+
+struct Reference {
+  const char* run;
+  FilterKind kind;
+  int length;
+  std::int32_t edge_unit;
+  std::int32_t sampling_rate;
+  std::vector<double> edges;
+  std::vector<double> desired;
+};
+
+DesignProblem problem_of(const Reference& r) {
+  DesignProblem p;
+  p.kind = r.kind;
+  p.length = r.length;
+  p.band_count = static_cast<std::int32_t>(r.desired.size());
+  p.edge_unit = r.edge_unit;
+  p.sampling_rate = r.sampling_rate;
+  int i = 1;
+  for (double e : r.edges) p.edges(i++) = e;
+  i = 1;
+  for (double d : r.desired) {
+    p.desired(i) = d;
+    p.weight(i) = 1.0;
+    ++i;
+  }
+  return p;
+}
+
+class ReferenceReport : public ::testing::TestWithParam<Reference> {};
+
+TEST_P(ReferenceReport, MatchesTheReferenceRunOnBothChannels) {
+  const Reference& r = GetParam();
+  const DesignProblem problem = problem_of(r);
+  DesignOutcome outcome = design_filter(problem);
+  ASSERT_EQ(outcome.refusal, Refusal::none);
+
+  testing::CapturedReport run;
+  write_impulse_response(run.writer, problem, outcome.symmetry, outcome.c);
+  write_band_table(run.writer, problem, outcome.exchange.deviation);
+  CoefficientScaling scaling;
+  EXPECT_TRUE(
+      write_fixed_point_coefficients(run.writer, problem, outcome.symmetry, outcome.c, scaling));
+
+  // In the file the last listing line ends with its CR LF; on the console
+  // the line break comes with the next record.
+  const std::string file_end = "\r\n\r\n               FREQUENCY RESPONSE AND PLOT";
+  const std::string console_end = "\r\n\r\n\r\n              FREQUENCY RESPONSE AND PLOT";
+  EXPECT_EQ(run.file_bytes(), slice(fixture(r.run, "out.txt"), 70, file_end));
+  EXPECT_EQ(run.console_bytes(), slice(fixture(r.run, "console.txt"), 69, console_end));
+}
+
+TEST_P(ReferenceReport, LeavesTheMirrorHalfUnscaled) {
+  const Reference& r = GetParam();
+  const DesignProblem problem = problem_of(r);
+  DesignOutcome outcome = design_filter(problem);
+  ASSERT_EQ(outcome.refusal, Refusal::none);
+  const Coefficients unscaled = outcome.c;
+
+  testing::CapturedReport run;
+  write_impulse_response(run.writer, problem, outcome.symmetry, outcome.c);
+  const int n = problem.length;
+  const int m = outcome.symmetry.term_count;
+  const double sign = outcome.symmetry.antisymmetric ? -1.0 : 1.0;
+  for (int j = 1; j <= m; ++j) EXPECT_EQ(outcome.c(n + 1 - j), sign * unscaled(j)) << j;
+
+  CoefficientScaling scaling;
+  ASSERT_TRUE(
+      write_fixed_point_coefficients(run.writer, problem, outcome.symmetry, outcome.c, scaling));
+  for (int j = 1; j <= m; ++j) {
+    EXPECT_EQ(outcome.c(j), unscaled(j) * scaling.scale) << j;
+    // For an odd symmetric filter j = M is the middle tap, scaled in place.
+    if (n + 1 - j > m) {
+      EXPECT_EQ(outcome.c(n + 1 - j), sign * unscaled(j)) << j;
+    }
+  }
+  EXPECT_EQ(scaling.scale_gain_db, 20.0 * std::log10(scaling.scale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ReferenceReport,
+                         ::testing::Values(Reference{"lowpass24",
+                                                     kMultibandFilter,
+                                                     24,
+                                                     kNormalisedEdges,
+                                                     1,
+                                                     {0.0, 0.08, 0.16, 0.5},
+                                                     {1.0, 0.0}},
+                                           Reference{"lowpass33_hz8000",
+                                                     kMultibandFilter,
+                                                     33,
+                                                     kEdgesInHz,
+                                                     8000,
+                                                     {0.0, 1000.0 / 8000.0, 1500.0 / 8000.0, 0.5},
+                                                     {1.0, 0.0}},
+                                           Reference{"differentiator20",
+                                                     kDifferentiator,
+                                                     20,
+                                                     kNormalisedEdges,
+                                                     1,
+                                                     {0.0, 0.3, 0.35, 0.5},
+                                                     {1.0, 0.0}},
+                                           Reference{"hilbert20",
+                                                     kHilbertTransformer,
+                                                     20,
+                                                     kNormalisedEdges,
+                                                     1,
+                                                     {0.05, 0.2, 0.3, 0.45},
+                                                     {1.0, 1.0}},
+                                           Reference{"menu_reprompts",
+                                                     kMultibandFilter,
+                                                     31,
+                                                     kNormalisedEdges,
+                                                     1,
+                                                     {0.0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.5},
+                                                     {1.0, 0.0, 1.0, 0.0}}),
+                         [](const ::testing::TestParamInfo<Reference>& info) {
+                           return std::string(info.param.run);
+                         });
+
+}  // namespace
+}  // namespace morvane
