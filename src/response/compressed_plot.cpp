@@ -88,6 +88,14 @@ float axis_frequency_hz(std::int32_t sampling_rate, int k) {
   return static_cast<float>(static_cast<double>(product) / 10.0);
 }
 
+std::array<text::Value, 5> hz_axis_values(std::int32_t sampling_rate) {
+  std::array<text::Value, 5> values;
+  for (int k = 1; k <= 5; ++k) {
+    values[static_cast<std::size_t>(k - 1)] = axis_frequency_hz(sampling_rate, k);
+  }
+  return values;
+}
+
 PlotGrid write_compressed_plot(text::ReportWriter& writer, const FrequencyResponse& response,
                                const DesignProblem& problem) {
   writer.write_console(kProgress);
@@ -97,20 +105,12 @@ PlotGrid write_compressed_plot(text::ReportWriter& writer, const FrequencyRespon
   writer.write_both(kTitle);
   for (int q = 1; q <= kCompressedRows; ++q) {
     const std::int32_t label = 15 - 5 * q;
-    std::array<text::Value, kCompressedColumns + 2> values;
-    values.front() = label;
-    for (int j = 1; j <= kCompressedColumns; ++j) {
-      values[static_cast<std::size_t>(j)] = std::string_view(&plot(q)(j), 1);
-    }
-    values.back() = label;
+    const auto values = labelled_row(label, plot(q));
     writer.write_both(kRow, std::span<const text::Value>(values));
   }
   if (problem.edge_unit == kEdgesInHz) {
-    writer.write_both(
-        kHzAxis,
-        {axis_frequency_hz(problem.sampling_rate, 1), axis_frequency_hz(problem.sampling_rate, 2),
-         axis_frequency_hz(problem.sampling_rate, 3), axis_frequency_hz(problem.sampling_rate, 4),
-         axis_frequency_hz(problem.sampling_rate, 5)});
+    const auto values = hz_axis_values(problem.sampling_rate);
+    writer.write_both(kHzAxis, std::span<const text::Value>(values));
   } else {
     writer.write_both(kNormalisedAxis);
   }

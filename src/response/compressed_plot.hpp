@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "entry/design_problem.hpp"
 #include "entry/table.hpp"
 #include "response/response_table.hpp"
+#include "text/field_list.hpp"
 #include "text/report_writer.hpp"
 
 namespace morvane {
@@ -35,6 +38,23 @@ PlotGrid build_plot_grid(const Table<double, kResponsePoints>& gain_db);
 // The frequency in Hz of the k-th tenth of the sampling rate, as the axis
 // labels of both plots print it.
 float axis_frequency_hz(std::int32_t sampling_rate, int k);
+
+// The five values of a Hz axis, at 0.1 .. 0.5 of the sampling rate.
+std::array<text::Value, 5> hz_axis_values(std::int32_t sampling_rate);
+
+// The values of one printed plot row: its label, one character per cell,
+// and the label again.
+template <int Columns>
+std::array<text::Value, Columns + 2> labelled_row(std::int32_t label,
+                                                  const Table<char, Columns>& cells) {
+  std::array<text::Value, Columns + 2> values;
+  values.front() = label;
+  for (int c = 1; c <= Columns; ++c) {
+    values[static_cast<std::size_t>(c)] = std::string_view(&cells(c), 1);
+  }
+  values.back() = label;
+  return values;
+}
 
 // Writes the progress line (console only), builds the fine grid and prints
 // the compressed plot of 5 dB per row and two points per column with its

@@ -27,21 +27,13 @@ void write_detailed_plot(text::ReportWriter& writer, const PlotGrid& grid,
   writer.write_both(kTitle);
   for (int r = 1; r <= grid.lowest_row; ++r) {
     const std::int32_t label = 11 - r;
-    std::array<text::Value, kPlotColumns + 2> values;
-    values.front() = label;
-    for (int c = 1; c <= kPlotColumns; ++c) {
-      values[static_cast<std::size_t>(c)] = std::string_view(&grid.cell(r)(c), 1);
-    }
-    values.back() = label;
+    const auto values = labelled_row(label, grid.cell(r));
     writer.write_both(kRow, std::span<const text::Value>(values));
   }
   writer.write_both(kBaseLine);
   if (problem.edge_unit == kEdgesInHz) {
-    writer.write_both(
-        kHzLabels,
-        {axis_frequency_hz(problem.sampling_rate, 1), axis_frequency_hz(problem.sampling_rate, 2),
-         axis_frequency_hz(problem.sampling_rate, 3), axis_frequency_hz(problem.sampling_rate, 4),
-         axis_frequency_hz(problem.sampling_rate, 5)});
+    const auto values = hz_axis_values(problem.sampling_rate);
+    writer.write_both(kHzLabels, std::span<const text::Value>(values));
     writer.write_both(kHzCaption);
   } else {
     writer.write_both(kNormalisedLabels);
