@@ -188,3 +188,24 @@ TEST(RunDriver, AFileThatCannotBeWrittenEndsTheRunWithOneLine) {
 
 }  // namespace
 }  // namespace morvane
+
+namespace morvane {
+namespace {
+
+TEST(RunDriver, TheConsoleAsOutputFileInterleavesWithItsOwnLineBreaks) {
+  const auto s = testing::run_session("con.lst\n4\n");
+  EXPECT_EQ(s.status, 0);
+  // The header goes to the console device, whose first record finds no
+  // line pending of its own; the console's question follows on the same
+  // screen line discipline it had before.
+  EXPECT_NE(s.console.find("  THE GENERAL FORM IS  D:NNNNNNNN.EEE\r\n\r\n\r\n"
+                           "\r\n                  ***   START OF THE NEXT FILTER PROBLEM   ***"
+                           "\r\n                          THIS FILE IS;   con.lst       \r\n"
+                           "\r\n         YOUR AVAILABLE OPTIONS ARE:"),
+            std::string::npos)
+      << s.console;
+  EXPECT_EQ(s.files.files().size(), 0u);
+}
+
+}  // namespace
+}  // namespace morvane
