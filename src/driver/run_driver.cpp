@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "entry/problem_entry.hpp"
 #include "driver/problem_report.hpp"
+#include "entry/problem_entry.hpp"
 #include "text/console_input.hpp"
 #include "text/field_list.hpp"
 #include "text/report_writer.hpp"

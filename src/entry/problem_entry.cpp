@@ -37,8 +37,7 @@ constexpr FieldList kNewEdgeSet =
 
 constexpr FieldList kSlopeHeading = R"~(/, " ENTER THE DESIRED SLOPE FOR EACH BAND.", /)~";
 constexpr FieldList kFunctionHeading = R"~(/, " ENTER THE NUMBER FOR EACH BAND FUNCTION")~";
-constexpr FieldList kFunctionLegend =
-    R"~(15X, " 1 =  PASSBAND.", /, 15X, " 0 =  STOPBAND.", /)~";
+constexpr FieldList kFunctionLegend = R"~(15X, " 1 =  PASSBAND.", /, 15X, " 0 =  STOPBAND.", /)~";
 constexpr FieldList kFunctionHeadingInFile = R"~(/)~";
 constexpr FieldList kBandPrompt = R"~(" BAND # ", I2)~";
 constexpr FieldList kPassbandEcho = R"~(" BAND # ", I2, " IS A PASSBAND")~";

@@ -50,6 +50,11 @@ CoefficientScaling coefficient_scaling(const SymmetryCase& symmetry, const Coeff
   return scaling;
 }
 
+void scale_coefficients(const SymmetryCase& symmetry, const CoefficientScaling& scaling,
+                        Coefficients& c) {
+  for (int j = 1; j <= symmetry.term_count; ++j) c(j) = c(j) * scaling.scale;
+}
+
 std::uint16_t fixed_point_word(double scaled) {
   // The comparisons keep every conversion to an integer within range; NaN
   // fails both tests and gets the word 0.
@@ -88,7 +93,7 @@ bool write_fixed_point_coefficients(text::ReportWriter& writer, const DesignProb
 
   const int n = problem.length;
   const int m = symmetry.term_count;
-  for (int j = 1; j <= m; ++j) c(j) = c(j) * scaling.scale;
+  scale_coefficients(symmetry, scaling, c);
 
   for (int j = 1; j <= m; ++j) {
     const int k = n + 1 - j;

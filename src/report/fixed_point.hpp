@@ -23,6 +23,10 @@ struct CoefficientScaling {
 // (positive) or -1 (negative), and the scale's gain in dB.
 CoefficientScaling coefficient_scaling(const SymmetryCase& symmetry, const Coefficients& c);
 
+// Multiplies C(1..M) in place by the scale; the mirror half is left alone.
+void scale_coefficients(const SymmetryCase& symmetry, const CoefficientScaling& scaling,
+                        Coefficients& c);
+
 // The 16-bit two's complement word of a scaled coefficient: x * 32767
 // rounded (halves up) for x >= 0, x * 32768 truncated toward zero for x < 0.
 // A negative value that truncates to 0 gets the word 0; values outside -1..1

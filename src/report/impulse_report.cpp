@@ -50,8 +50,17 @@ int band_limit(const DesignProblem& problem) {
 
 }  // namespace
 
+void complete_mirror_half(const DesignProblem& problem, const SymmetryCase& symmetry,
+                          Coefficients& c) {
+  const int n = problem.length;
+  for (int j = 1; j <= symmetry.term_count; ++j) {
+    c(n + 1 - j) = symmetry.antisymmetric ? -c(j) : c(j);
+  }
+}
+
 void write_impulse_response(text::ReportWriter& writer, const DesignProblem& problem,
                             const SymmetryCase& symmetry, Coefficients& c) {
+  complete_mirror_half(problem, symmetry, c);
   writer.write_both(kTitle);
   switch (problem.kind) {
     case kMultibandFilter:
@@ -73,11 +82,7 @@ void write_impulse_response(text::ReportWriter& writer, const DesignProblem& pro
   const int n = problem.length;
   const int m = symmetry.term_count;
   const FieldList& pair = symmetry.antisymmetric ? kAntisymmetricPair : kSymmetricPair;
-  for (int j = 1; j <= m; ++j) {
-    const int k = n + 1 - j;
-    c(k) = symmetry.antisymmetric ? -c(j) : c(j);
-    writer.write_both(pair, {j, c(j), k});
-  }
+  for (int j = 1; j <= m; ++j) writer.write_both(pair, {j, c(j), n + 1 - j});
   if (symmetry.antisymmetric && symmetry.odd_length) writer.write_both(kMiddleZero, {m + 1});
 }
 

@@ -8,9 +8,13 @@
 
 namespace morvane {
 
-// The title block and the listing of the unscaled impulse response. While it
-// lists C(1..M) it completes the mirror half: C(N + 1 - j) = C(j) for a
-// symmetric filter, -C(j) for an antisymmetric one.
+// Completes the mirror half of the impulse response from C(1..M):
+// C(N + 1 - j) = C(j) for a symmetric filter, -C(j) for an antisymmetric one.
+void complete_mirror_half(const DesignProblem& problem, const SymmetryCase& symmetry,
+                          Coefficients& c);
+
+// The title block and the listing of the unscaled impulse response, which
+// completes the mirror half of C first.
 void write_impulse_response(text::ReportWriter& writer, const DesignProblem& problem,
                             const SymmetryCase& symmetry, Coefficients& c);
 

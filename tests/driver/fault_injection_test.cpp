@@ -90,8 +90,12 @@ FaultyRun run_with_faults(int file_fault, int console_fault) {
   std::istringstream input(kTwoProblems);
   const int status = run_program({input, console, error, files, {}, false});
   const std::string* file = files.memory.contents("out.txt");
-  return {status,          console_bytes.bytes(),   error.bytes(), file ? *file : std::string(),
-          file_plan.operations, console_plan.operations};
+  return {status,
+          console_bytes.bytes(),
+          error.bytes(),
+          file ? *file : std::string(),
+          file_plan.operations,
+          console_plan.operations};
 }
 
 bool is_one_report_line(const std::string& error) {

@@ -39,8 +39,8 @@ TEST_P(ReferenceRun, MatchesTheRecordedSessionByteForByte) {
 
 TEST_P(ReferenceRun, TheProgramItselfWritesTheSameBytesToDisk) {
   const fs::path dir = fixture(GetParam());
-  const fs::path work = fs::temp_directory_path() / ("morvane-" + GetParam() + "-" +
-                                                     std::to_string(::getpid()));
+  const fs::path work =
+      fs::temp_directory_path() / ("morvane-" + GetParam() + "-" + std::to_string(::getpid()));
   fs::remove_all(work);
   fs::create_directories(work);
   const std::string command = "cd '" + work.string() + "' && '" + MORVANE_BINARY + "' < '" +

@@ -73,7 +73,8 @@ TEST(RunDriver, ANameIsCutToFourteenCharactersAndOpenedWithoutItsBlanks) {
 }
 
 TEST(RunDriver, ABlankNameTakesTheNextCommandLineArgument) {
-  const auto s = run_session("\n" + problem_answers("1") + "2\n\n4\n", {"   ", " first.out ", "second.out"});
+  const auto s =
+      run_session("\n" + problem_answers("1") + "2\n\n4\n", {"   ", " first.out ", "second.out"});
   EXPECT_EQ(s.status, 0);
   EXPECT_NE(s.file("first.out").find("THIS FILE IS;                 \r\n"), std::string::npos);
   EXPECT_NE(s.file("second.out"), "<no such file>");
@@ -84,8 +85,7 @@ TEST(RunDriver, WithNoArgumentLeftTheNameIsAskedOnThePromptLine) {
   const auto s = run_session("\n   \ntyped.out\n4\n");
   EXPECT_EQ(s.status, 0);
   const std::string asked = "File name missing or blank - please enter file name\r\nUNIT 44? ";
-  EXPECT_NE(s.console.find(kBannerAndQuestion + asked + asked + kMenu),
-            std::string::npos)
+  EXPECT_NE(s.console.find(kBannerAndQuestion + asked + asked + kMenu), std::string::npos)
       << s.console;
   EXPECT_NE(s.file("typed.out"), "<no such file>");
 }
@@ -158,9 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RunDriver, TheFileKeepsWhatWasWrittenBeforeTheInputEnded) {
   const auto s = run_session("a.txt\n1\n2\n3\n");
   EXPECT_EQ(s.status, 1);
-  EXPECT_TRUE(s.file("a.txt").ends_with(
-      crlf_lines({" BANDPASS FILTER", "", " THE NUMBER OF BANDS =    2",
-                  " THE FILTER LENGTH  =     3"})));
+  EXPECT_TRUE(s.file("a.txt").ends_with(crlf_lines(
+      {" BANDPASS FILTER", "", " THE NUMBER OF BANDS =    2", " THE FILTER LENGTH  =     3"})));
 }
 
 class FullFileSystem : public text::FileSystem {

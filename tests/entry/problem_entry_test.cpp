@@ -29,14 +29,15 @@ constexpr std::string_view kMessage = "PLEASE USE PROPER ENTRY FORMAT.";
 
 TEST(ProblemEntry, EchoesAnAcceptedProblemToTheFile) {
   const Entered e = enter(kMultibandFilter, "2\n31\n1\n0\n.1\n.15\n.3\n1\n0\n1\n-3\n");
-  EXPECT_EQ(e.file, crlf_lines({" THE NUMBER OF BANDS =    2", " THE FILTER LENGTH  =    31", "",
-                                " BAND EDGES ARE NORMALIZED TO THE SAMPLING RATE.",
-                                "           EDGE #  1 =   .0000", "           EDGE #  2 =   .1000",
-                                "           EDGE #  3 =   .1500", "           EDGE #  4 =   .3000",
-                                "", "", " BAND #  1 IS A PASSBAND", " BAND #  2 IS A STOPBAND", "",
-                                " THE RELATIVE RIPPLE CONSTANTS ARE:",
-                                " BAND #  1 RIPPLE CONSTANT =       1.00",
-                                " BAND #  2 RIPPLE CONSTANT =      -3.00"}));
+  EXPECT_EQ(
+      e.file,
+      crlf_lines({" THE NUMBER OF BANDS =    2", " THE FILTER LENGTH  =    31", "",
+                  " BAND EDGES ARE NORMALIZED TO THE SAMPLING RATE.",
+                  "           EDGE #  1 =   .0000", "           EDGE #  2 =   .1000",
+                  "           EDGE #  3 =   .1500", "           EDGE #  4 =   .3000", "", "",
+                  " BAND #  1 IS A PASSBAND", " BAND #  2 IS A STOPBAND", "",
+                  " THE RELATIVE RIPPLE CONSTANTS ARE:", " BAND #  1 RIPPLE CONSTANT =       1.00",
+                  " BAND #  2 RIPPLE CONSTANT =      -3.00"}));
   // The last edge of a passband/stopband filter reaches the folding frequency
   // whatever was typed for it; the echo shows what was typed.
   EXPECT_EQ(e.problem.edges(4), 0.5);
@@ -46,17 +47,17 @@ TEST(ProblemEntry, EchoesAnAcceptedProblemToTheFile) {
 
 TEST(ProblemEntry, EdgesInHzAreStoredNormalisedAndEchoedInHz) {
   const Entered e = enter(kHilbertTransformer, "2\n33\n2\n8000\n0\n1000\n1500\n4000\n1\n1\n0\n1\n");
-  EXPECT_EQ(e.file, crlf_lines({" THE NUMBER OF BANDS =    2", " THE FILTER LENGTH  =    33",
-                                " THE SAMPLING RATE IS                 8000", "",
-                                " THE BAND EDGES ARE IN Hz.", "",
-                                "           EDGE #  1 =                 .000",
-                                "           EDGE #  2 =             1000.000",
-                                "           EDGE #  3 =             1500.000",
-                                "           EDGE #  4 =             4000.000", "", "",
-                                " BAND #  1 IS A PASSBAND", " BAND #  2 IS A PASSBAND", "",
-                                " THE RELATIVE RIPPLE CONSTANTS ARE:",
-                                " BAND #  1 RIPPLE CONSTANT =        .00",
-                                " BAND #  2 RIPPLE CONSTANT =       1.00"}));
+  EXPECT_EQ(
+      e.file,
+      crlf_lines({" THE NUMBER OF BANDS =    2", " THE FILTER LENGTH  =    33",
+                  " THE SAMPLING RATE IS                 8000", "", " THE BAND EDGES ARE IN Hz.",
+                  "", "           EDGE #  1 =                 .000",
+                  "           EDGE #  2 =             1000.000",
+                  "           EDGE #  3 =             1500.000",
+                  "           EDGE #  4 =             4000.000", "", "", " BAND #  1 IS A PASSBAND",
+                  " BAND #  2 IS A PASSBAND", "",
+                  " THE RELATIVE RIPPLE CONSTANTS ARE:", " BAND #  1 RIPPLE CONSTANT =        .00",
+                  " BAND #  2 RIPPLE CONSTANT =       1.00"}));
   EXPECT_EQ(e.problem.edges(2), 0.125);
   EXPECT_EQ(e.problem.edges(4), 0.5);
 }
@@ -72,11 +73,12 @@ TEST(ProblemEntry, AnEmptyEdgeInHzIsDividedByTheRateOnceMore) {
 TEST(ProblemEntry, AnEdgeFailureStartsTheEdgesAgainForEveryCause) {
   // A decreasing edge, an input error, a negative edge and one above 0.5:
   // each brings the message and the new-set lines, then edge 1 again.
-  const Entered e = enter(kMultibandFilter,
-                          "2\n20\n1\n.2\n.1\n0\nX\n-.1\n.6\n0\n.1\n.2\n.5\n1\n0\n1\n1\n");
+  const Entered e =
+      enter(kMultibandFilter, "2\n20\n1\n.2\n.1\n0\nX\n-.1\n.6\n0\n.1\n.2\n.5\n1\n0\n1\n1\n");
   EXPECT_EQ(count_of(e.console, kMessage), 4);
-  EXPECT_EQ(count_of(e.file, "\r\n    ***   NEW SET OF EDGE DATA   ***\r\n"
-                             "   THE FOLDING FREQUENCY WAS EXCEEDED\r\n"),
+  EXPECT_EQ(count_of(e.file,
+                     "\r\n    ***   NEW SET OF EDGE DATA   ***\r\n"
+                     "   THE FOLDING FREQUENCY WAS EXCEEDED\r\n"),
             4);
   EXPECT_EQ(count_of(e.console, "EDGE #  1\r\n"), 5);
   // Echoes already written stay in the file.
@@ -104,9 +106,10 @@ TEST(ProblemEntry, ABadBandValueBringsThePassbandHeadingBackWhateverTheKind) {
   EXPECT_EQ(count_of(e.console, kMessage), 1);
   // The file holds the echo of the first attempt's band 1, the empty lines
   // of the passband heading, the final echoes, and no weight lines.
-  EXPECT_NE(e.file.find(crlf_lines({"           EDGE #  4 =   .5000", " BAND #  1 IS A PASSBAND",
-                                    "", "", " BAND #  1 IS A PASSBAND", " BAND #  2 IS A STOPBAND"})),
-            std::string::npos)
+  EXPECT_NE(
+      e.file.find(crlf_lines({"           EDGE #  4 =   .5000", " BAND #  1 IS A PASSBAND", "", "",
+                              " BAND #  1 IS A PASSBAND", " BAND #  2 IS A STOPBAND"})),
+      std::string::npos)
       << e.file;
   EXPECT_EQ(e.file.find("RIPPLE"), std::string::npos);
   EXPECT_EQ(e.problem.weight(1), 1.0);
@@ -156,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProblemEntry, EmptyAndOutOfRangeAnswersAskAgain) {
   // In the first problem an empty band count is 0 and out of range; a band
   // count of 2.5 is an input error; 1 and 6 only repeat the question.
-  const Entered e = enter(kMultibandFilter, ",\n1\n6\n2.5\n2\n2\n129\n3\n0\n3\n/\n1\n0\n.1\n.2\n.5\n1\n0\n1\n1\n");
+  const Entered e = enter(kMultibandFilter,
+                          ",\n1\n6\n2.5\n2\n2\n129\n3\n0\n3\n/\n1\n0\n.1\n.2\n.5\n1\n0\n1\n1\n");
   EXPECT_EQ(count_of(e.console, "ENTER THE NUMBER OF BANDS, FROM 2 TO 5."), 5);
   EXPECT_EQ(count_of(e.console, "ENTER THE FILTER LENGTH, FROM 3 TO 128."), 3);
   EXPECT_EQ(count_of(e.console, "WILL YOU DEFINE BAND EDGES IN:"), 4);
