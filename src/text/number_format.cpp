@@ -108,8 +108,10 @@ std::string render_fixed(double value, int width, int decimals, int digits) {
     const std::size_t first = integer_part.find_first_not_of('0');
     integer_part = first == std::string::npos ? std::string() : integer_part.substr(first);
   }
-  if (decimals == 0 && integer_part.empty()) integer_part = "0";
-  std::string text = negative ? "-" : "";
+  std::string text;
+  if (negative) text += '-';
+  // With no decimals a zero keeps its digit: "0.".
+  if (decimals == 0 && integer_part.empty()) text += '0';
   text += integer_part;
   text += '.';
   text += fraction;
@@ -127,13 +129,12 @@ std::string render_exponent(double value, int width, int decimals, int digits) {
   }
   std::string text = value < 0.0 ? "-." : ".";
   text += mantissa;
+  // Beyond two digits the exponent takes the place of its letter.
   const int magnitude = std::abs(exponent);
-  const std::string sign = exponent < 0 ? "-" : "+";
-  if (magnitude > 99) {
-    text += sign + std::to_string(magnitude);
-  } else {
-    text += "E" + sign + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
-  }
+  if (magnitude <= 99) text += 'E';
+  text += exponent < 0 ? '-' : '+';
+  if (magnitude < 10) text += '0';
+  text += std::to_string(magnitude);
   return right_aligned(text, width);
 }
 
