@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/tool_support.hpp"
+#include "support/full_sink.hpp"
 
 namespace morvane {
 namespace {
@@ -216,22 +217,13 @@ TEST(Failures, ACommandLineThatCannotBeFollowed) {
   }
 }
 
-// A standard output that takes nothing.
-class FullSink : public text::Sink {
- public:
-  bool write(std::string_view) override { return false; }
-  bool flush() override { return false; }
-  bool close() override { return false; }
-  std::string error() const override { return "No space left on device"; }
-};
-
 TEST(Failures, AWriteThatFails) {
   ScratchDirectory dir("write-fails");
   const std::string file = dir.file("p.json", R"({"kind": "hilbert", "length": 11,
       "bands": [{"edges": [0.1, 0.4], "desired": 1}]})");
 
   std::istringstream no_input;
-  FullSink full;
+  testing::FullSink full;  // a standard output that takes nothing
   text::StringSink error;
   EXPECT_EQ(batch::run_design_tool({no_input, full, error, {"--format", "json", file}}), 1);
   EXPECT_EQ(error.bytes(), "standard output: cannot write: No space left on device\n");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/full_sink.hpp"
 #include "support/lines.hpp"
 #include "support/session.hpp"
 
@@ -164,15 +165,8 @@ TEST(RunDriver, TheFileKeepsWhatWasWrittenBeforeTheInputEnded) {
 
 class FullFileSystem : public text::FileSystem {
  public:
-  class FullSink : public text::Sink {
-   public:
-    bool write(std::string_view) override { return false; }
-    bool flush() override { return false; }
-    bool close() override { return false; }
-    std::string error() const override { return "No space left on device"; }
-  };
   std::unique_ptr<text::Sink> open(const std::string&, Access) override {
-    return std::make_unique<FullSink>();
+    return std::make_unique<testing::FullSink>();
   }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/captured_report.hpp"
+#include "support/full_sink.hpp"
 #include "text/run_ended.hpp"
 
 namespace morvane::text {
@@ -76,16 +77,8 @@ TEST(ReportWriter, ThePrinterIsOpenedThroughTheFileSystem) {
   EXPECT_FALSE(writer.open_file("line"));
 }
 
-class FailingSink : public Sink {
- public:
-  bool write(std::string_view) override { return false; }
-  bool flush() override { return false; }
-  bool close() override { return false; }
-  std::string error() const override { return "No space left on device"; }
-};
-
 TEST(ReportWriter, AFailedWriteEndsTheRun) {
-  FailingSink console;
+  testing::FullSink console;
   StringSink error;
   MemoryFileSystem files;
   ReportWriter writer(console, error, files);
