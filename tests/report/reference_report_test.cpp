@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,15 +11,15 @@
 #include "report/fixed_point.hpp"
 #include "report/impulse_report.hpp"
 #include "support/captured_report.hpp"
+#include "support/reference_problems.hpp"
 
 namespace morvane {
 namespace {
 
+using testing::reference_problem;
+
 std::string fixture(const std::string& run, const std::string& file) {
-  std::ifstream in(std::string(MORVANE_FIXTURES) + "/" + run + "/" + file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return testing::read_fixture(run, file);
 }
 
 // From the start of the line of `stars` asterisks up to `end_marker`, which
@@ -34,39 +32,11 @@ std::string slice(const std::string& bytes, int stars, const std::string& end_ma
   return bytes.substr(start + 2, end - start - 2);
 }
 
-struct Reference {
-  const char* run;
-  FilterKind kind;
-  int length;
-  std::int32_t edge_unit;
-  std::int32_t sampling_rate;
-  std::vector<double> edges;
-  std::vector<double> desired;
-};
-
-DesignProblem problem_of(const Reference& r) {
-  DesignProblem p;
-  p.kind = r.kind;
-  p.length = r.length;
-  p.band_count = static_cast<std::int32_t>(r.desired.size());
-  p.edge_unit = r.edge_unit;
-  p.sampling_rate = r.sampling_rate;
-  int i = 1;
-  for (double e : r.edges) p.edges(i++) = e;
-  i = 1;
-  for (double d : r.desired) {
-    p.desired(i) = d;
-    p.weight(i) = 1.0;
-    ++i;
-  }
-  return p;
-}
-
-class ReferenceReport : public ::testing::TestWithParam<Reference> {};
+class ReferenceReport : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ReferenceReport, MatchesTheReferenceRunOnBothChannels) {
-  const Reference& r = GetParam();
-  const DesignProblem problem = problem_of(r);
+  const std::string run_name = GetParam();
+  const DesignProblem problem = reference_problem(run_name);
   DesignOutcome outcome = design_filter(problem);
   ASSERT_EQ(outcome.refusal, Refusal::none);
 
@@ -81,13 +51,13 @@ TEST_P(ReferenceReport, MatchesTheReferenceRunOnBothChannels) {
   // the line break comes with the next record.
   const std::string file_end = "\r\n\r\n               FREQUENCY RESPONSE AND PLOT";
   const std::string console_end = "\r\n\r\n\r\n              FREQUENCY RESPONSE AND PLOT";
-  EXPECT_EQ(run.file_bytes(), slice(fixture(r.run, "out.txt"), 70, file_end));
-  EXPECT_EQ(run.console_bytes(), slice(fixture(r.run, "console.txt"), 69, console_end));
+  EXPECT_EQ(run.file_bytes(), slice(fixture(run_name, "out.txt"), 70, file_end));
+  EXPECT_EQ(run.console_bytes(), slice(fixture(run_name, "console.txt"), 69, console_end));
 }
 
 TEST_P(ReferenceReport, LeavesTheMirrorHalfUnscaled) {
-  const Reference& r = GetParam();
-  const DesignProblem problem = problem_of(r);
+  const std::string run_name = GetParam();
+  const DesignProblem problem = reference_problem(run_name);
   DesignOutcome outcome = design_filter(problem);
   ASSERT_EQ(outcome.refusal, Refusal::none);
   const Coefficients unscaled = outcome.c;
@@ -113,44 +83,9 @@ TEST_P(ReferenceReport, LeavesTheMirrorHalfUnscaled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ReferenceReport,
-                         ::testing::Values(Reference{"lowpass24",
-                                                     kMultibandFilter,
-                                                     24,
-                                                     kNormalisedEdges,
-                                                     1,
-                                                     {0.0, 0.08, 0.16, 0.5},
-                                                     {1.0, 0.0}},
-                                           Reference{"lowpass33_hz8000",
-                                                     kMultibandFilter,
-                                                     33,
-                                                     kEdgesInHz,
-                                                     8000,
-                                                     {0.0, 1000.0 / 8000.0, 1500.0 / 8000.0, 0.5},
-                                                     {1.0, 0.0}},
-                                           Reference{"differentiator20",
-                                                     kDifferentiator,
-                                                     20,
-                                                     kNormalisedEdges,
-                                                     1,
-                                                     {0.0, 0.3, 0.35, 0.5},
-                                                     {1.0, 0.0}},
-                                           Reference{"hilbert20",
-                                                     kHilbertTransformer,
-                                                     20,
-                                                     kNormalisedEdges,
-                                                     1,
-                                                     {0.05, 0.2, 0.3, 0.45},
-                                                     {1.0, 1.0}},
-                                           Reference{"menu_reprompts",
-                                                     kMultibandFilter,
-                                                     31,
-                                                     kNormalisedEdges,
-                                                     1,
-                                                     {0.0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.5},
-                                                     {1.0, 0.0, 1.0, 0.0}}),
-                         [](const ::testing::TestParamInfo<Reference>& info) {
-                           return std::string(info.param.run);
-                         });
+                         ::testing::Values("lowpass24", "lowpass33_hz8000", "differentiator20",
+                                           "hilbert20", "menu_reprompts"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace morvane

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
 #include <string>
 
 #include "engine/design.hpp"
@@ -15,58 +12,22 @@
 #include "response/detailed_plot.hpp"
 #include "response/response_table.hpp"
 #include "support/captured_report.hpp"
+#include "support/reference_problems.hpp"
 
 namespace morvane {
 namespace {
 
-std::string read_fixture(const std::string& run, const std::string& file) {
-  std::ifstream in(std::string(MORVANE_FIXTURES) + "/" + run + "/" + file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing::read_fixture;
 
 struct ReferenceRun {
-  const char* name;
+  std::string name;
   DesignProblem problem;
   const char* answer;  // the answer line given at the detailed-plot question
 };
 
-DesignProblem problem(FilterKind kind, int length, std::int32_t edge_unit,
-                      std::int32_t sampling_rate, std::initializer_list<double> edges,
-                      std::initializer_list<double> desired) {
-  DesignProblem p;
-  p.kind = kind;
-  p.length = length;
-  p.edge_unit = edge_unit;
-  p.sampling_rate = sampling_rate;
-  p.band_count = static_cast<std::int32_t>(desired.size());
-  int i = 0;
-  for (double e : edges) p.edges(++i) = e;
-  i = 0;
-  for (double d : desired) {
-    p.desired(++i) = d;
-    p.weight(i) = 1.0;
-  }
-  return p;
-}
-
 ReferenceRun reference_run(const std::string& name) {
-  if (name == "lowpass24") {
-    return {"lowpass24", problem(1, 24, 1, 1, {0, .08, .16, .5}, {1, 0}), "1"};
-  }
-  if (name == "lowpass33_hz8000") {
-    return {"lowpass33_hz8000",
-            problem(1, 33, 2, 8000, {0, 1000.0 / 8000, 1500.0 / 8000, 4000.0 / 8000}, {1, 0}), "1"};
-  }
-  if (name == "differentiator20") {
-    return {"differentiator20", problem(2, 20, 1, 1, {0, .3, .35, .5}, {1, 0}), "x"};
-  }
-  if (name == "hilbert20") {
-    return {"hilbert20", problem(3, 20, 1, 1, {.05, .2, .3, .45}, {1, 1}), "1"};
-  }
-  return {"menu_reprompts", problem(1, 31, 1, 1, {0, .1, .15, .2, .25, .3, .35, .5}, {1, 0, 1, 0}),
-          "1"};
+  // Only the differentiator's run declines the detailed plot.
+  return {name, testing::reference_problem(name), name == "differentiator20" ? "x" : "1"};
 }
 
 class ResponseSectionsOfReferenceRuns : public ::testing::TestWithParam<const char*> {};
