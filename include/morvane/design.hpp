@@ -99,11 +99,19 @@ struct BandResult {
   double deviation = 0.0;
   // 20 log10(deviation) for a multiband filter; not a number for the others.
   double deviation_db = 0.0;
+  // The same two for the filter the 16-bit words implement (quantised_taps()),
+  // as band_errors() measures them. Rounding the coefficients to words can
+  // only be seen here: a deep stopband is often shallower in 16 bits.
+  double quantised_deviation = 0.0;
+  double quantised_deviation_db = 0.0;
 };
 
 struct ResponsePoint {
-  double frequency = 0.0;  // fraction of the sampling rate, 0 to 0.5 in 101 steps
+  double frequency = 0.0;  // fraction of the sampling rate, 0 to 0.5
   double gain_db = 0.0;    // of the unscaled filter; minus infinity at an exact zero
+  // Of the filter the 16-bit words implement, in the same terms (the scale
+  // taken back out).
+  double quantised_gain_db = 0.0;
 };
 
 struct Design {
@@ -135,7 +143,9 @@ struct Design {
   double scale_gain_db = 0.0;
   // The 16-bit two's complement words of C(1) .. C(N) times the scale.
   std::vector<std::int16_t> words;
-  // The response at 101 points from 0 to half the sampling rate.
+  // The response at 101 points from 0 to half the sampling rate: gain_db as
+  // the interactive report's table has it, quantised_gain_db by gain_db()
+  // below.
   std::vector<ResponsePoint> response;
 };
 
@@ -148,6 +158,38 @@ Design design(const Problem& problem);
 // with CR LF line ends. `detailed_plot` chooses the detailed plot. Throws
 // InvalidProblem as design() does.
 std::string report(const Problem& problem, bool detailed_plot = false);
+
+// The filter the 16-bit words implement, in the terms of the unscaled
+// design: each word's two's complement value read as a Q15 fraction (divided
+// by 32768), then divided by the scale. Every tap is zero when the design has
+// no scale. A positive coefficient becomes its word by a factor of 32767, a
+// negative one by 32768, so even without rounding these taps are not quite
+// the coefficients.
+std::vector<double> quantised_taps(const Design& design);
+
+// The gain in dB, at `frequency` (a fraction of the sampling rate), of the
+// filter with these taps: 20 log10 |sum of taps[k] exp(-j 2 pi frequency k)|.
+// Minus infinity where the taps cancel exactly.
+double gain_db(const std::vector<double>& taps, double frequency);
+
+// The largest error of the filter with these taps in each band of the
+// design's problem, measured as the band deviations of the design are: the
+// error from the desired response (relative to it for a differentiator band
+// with a slope) at frequencies four times as close as the design's grid.
+// The error includes any departure from the design's linear phase. For the
+// design's own coefficients it comes out at or a little above the band
+// deviations (by about 1% of them): it also looks between the grid's points.
+std::vector<double> band_errors(const Design& design, const std::vector<double>& taps);
+
+// Points of dense_response() unless asked otherwise.
+inline constexpr int kDenseResponsePoints = 1025;
+
+// The response of the design (gain_db, from its coefficients) and of its
+// words (quantised_gain_db, from quantised_taps()) by gain_db() at `points`
+// frequencies evenly spaced from 0 to half the sampling rate, both ends
+// included. Empty for a refused design; at least 2 points.
+std::vector<ResponsePoint> dense_response(const Design& design,
+                                          int points = kDenseResponsePoints);
 
 // A requirement on one band, for the search of the shortest filter.
 enum class Measure {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "api/engine_problem.hpp"
+#include "api/quantised.hpp"
 #include "driver/problem_report.hpp"
 #include "report/fixed_point.hpp"
 #include "report/impulse_report.hpp"
@@ -157,6 +158,7 @@ void add_filter(Design& design, const DesignProblem& engine, DesignOutcome& outc
     design.response.push_back(
         {f, response_gain_db(engine, symmetry, scaled, scaling.scale_gain_db, f)});
   }
+  add_quantised_response(design);
 }
 
 std::string number_text(double value) {
