@@ -14,6 +14,7 @@
 #include "batch/output_formats.hpp"
 #include "batch/problem_file.hpp"
 #include "morvane/design.hpp"
+#include "svg/response_svg.hpp"
 
 namespace morvane::batch {
 namespace {
@@ -27,6 +28,7 @@ struct Options {
   bool detailed_plot = false;
   std::string name;    // of the C array; empty: from the problem file's name
   std::string output;  // empty: standard output
+  std::string svg;     // the picture of the response: empty for none, "-" standard output
   std::string problem_file;
   bool help = false;
   bool version = false;
@@ -99,11 +101,21 @@ Options parse_options(const std::vector<std::string>& arguments) {
     } else if (option == "-o" || option == "--output") {
       options.output = value();
       if (options.output.empty()) throw UsageError{option + " needs a file name"};
+    } else if (option == "--svg") {
+      options.svg = value();
+      if (options.svg.empty()) throw UsageError{"--svg needs a file name"};
     } else {
       throw UsageError{"unknown option " + option};
     }
   }
   if (!options.help && !options.version && !have_file) throw UsageError{"no problem file"};
+  // Standard output takes one of the two; the same file cannot take both.
+  const std::string output = options.output.empty() ? "-" : options.output;
+  if (options.svg == output) {
+    throw UsageError{output == "-" ? "--svg -: standard output already takes the design (name a "
+                                     "file with -o)"
+                                   : "--svg and -o name the same file"};
+  }
   return options;
 }
 
@@ -204,8 +216,9 @@ class Run {
       return fail(kBadProblem,
                   std::string(kProgram) + ": " + e.message + " (see " + kProgram + " --help)");
     }
-    if (options.help) return emit(options, help_text());
-    if (options.version) return emit(options, std::string(kProgram) + " " + version() + "\n");
+    if (options.help) return emit(options.output, help_text());
+    if (options.version)
+      return emit(options.output, std::string(kProgram) + " " + version() + "\n");
 
     const std::string shown = shown_name(options.problem_file);
     std::string why;
@@ -241,17 +254,22 @@ class Run {
     std::optional<SearchOutcome> outcome;
     if (search) outcome.emplace(SearchOutcome{*search, request.targets});
     const SearchOutcome* searched = outcome ? &*outcome : nullptr;
+    if (!options.svg.empty()) {
+      if (const int status = emit(options.svg, svg::response_svg(design)); status != kDesigned) {
+        return status;
+      }
+    }
     switch (options.format) {
       case Format::report:
-        return emit(options, report_output(design, options.detailed_plot, searched));
+        return emit(options.output, report_output(design, options.detailed_plot, searched));
       case Format::json:
-        return emit(options, json_output(design, searched));
+        return emit(options.output, json_output(design, searched));
       case Format::csv:
-        return emit(options, csv_output(design));
+        return emit(options.output, csv_output(design));
       case Format::c: {
         const std::string name =
             options.name.empty() ? default_name(options.problem_file) : options.name;
-        return emit(options, c_header(design, name, searched));
+        return emit(options.output, c_header(design, name, searched));
       }
     }
     return kDesigned;
@@ -264,12 +282,11 @@ class Run {
     return status;
   }
 
-  int emit(const Options& options, const std::string& bytes) {
+  // Writes into the named file, or to standard output for "" and "-".
+  int emit(const std::string& path, const std::string& bytes) {
     std::string why;
-    if (!options.output.empty() && options.output != "-") {
-      if (!write_file(options.output, bytes, why)) {
-        return fail(kWriteFailed, options.output + ": cannot write: " + why);
-      }
+    if (!path.empty() && path != "-") {
+      if (!write_file(path, bytes, why)) return fail(kWriteFailed, path + ": cannot write: " + why);
       return kDesigned;
     }
     if (!channels_.output.write(bytes) || !channels_.output.flush()) {
@@ -302,6 +319,10 @@ Options:
                      NAME_LENGTH is its length and NAME_H its include guard,
                      in capitals
   -o, --output FILE  write to FILE instead of standard output
+  --svg FILE       also write a picture of the response to FILE (SVG, - for
+                     standard output when -o names a file): the gain in dB
+                     of the design and of its 16-bit words, the bands and
+                     the deviation each reaches
   --help           this text
   --version        the version
 

@@ -1,5 +1,6 @@
 #include "batch/output_formats.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -64,7 +65,10 @@ Json design_json(const Design& design) {
   const Problem& problem = design.problem;
   Json bands = Json::array();
   for (const BandResult& band : design.bands) {
-    bands.push_back({{"deviation", band.deviation}, {"deviation_db", number(band.deviation_db)}});
+    bands.push_back({{"deviation", band.deviation},
+                     {"deviation_db", number(band.deviation_db)},
+                     {"quantised_deviation", band.quantised_deviation},
+                     {"quantised_deviation_db", number(band.quantised_deviation_db)}});
   }
   Json words = Json::array();
   Json hex = Json::array();
@@ -79,6 +83,7 @@ Json design_json(const Design& design) {
       row["frequency_hz"] = point.frequency * static_cast<double>(problem.sampling_rate);
     }
     row["gain_db"] = number(point.gain_db);
+    row["quantised_gain_db"] = number(point.quantised_gain_db);
     response.push_back(std::move(row));
   }
   return {{"symmetry",
@@ -185,6 +190,29 @@ std::string c_identifier_from(const std::string& name) {
   return identifier;
 }
 
+namespace {
+
+// The worst stopband attenuation the words reach, beside that of the
+// unrounded coefficients measured the same way (between the grid points too,
+// so it can differ a little from the band's deviation above).
+std::string stopband_text(const Design& design) {
+  const std::vector<double> words = band_errors(design, quantised_taps(design));
+  const std::vector<double> unrounded = band_errors(design, design.coefficients);
+  double worst_words = -1.0;
+  double worst_unrounded = -1.0;
+  for (std::size_t b = 0; b < design.problem.bands.size(); ++b) {
+    if (design.problem.bands[b].desired != 0.0) continue;  // a stopband, or a slope of 0
+    worst_words = std::max(worst_words, words[b]);
+    worst_unrounded = std::max(worst_unrounded, unrounded[b]);
+  }
+  if (worst_words < 0.0) return " * No band is a stopband, so there is no attenuation to state.\n";
+  return " * The 16-bit words reach a worst stopband attenuation of " +
+         brief(-20.0 * std::log10(worst_words), 4) + " dB\n * (the unrounded coefficients " +
+         brief(-20.0 * std::log10(worst_unrounded), 4) + " dB, measured alike).\n";
+}
+
+}  // namespace
+
 std::string c_header(const Design& design, const std::string& name, const SearchOutcome* search) {
   const Problem& problem = design.problem;
   std::string upper;
@@ -229,7 +257,8 @@ std::string c_header(const Design& design, const std::string& name, const Search
   }
   text += " *\n * Each word is its coefficient times " + brief(design.scale, 8) +
           " as a 16-bit fraction\n * (Q15, about word / 32768): the scaling adds a gain of " +
-          brief(design.scale_gain_db, 4) + " dB to the\n * filter's output.\n */\n";
+          brief(design.scale_gain_db, 4) + " dB to the\n * filter's output.\n";
+  text += " *\n" + stopband_text(design) + " */\n";
 
   text += "#ifndef " + upper + "_H\n#define " + upper + "_H\n\n";
   text += "#include <stdint.h>\n\n";

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "morvane/design.hpp"
 #include "report/fixed_point.hpp"
 #include "support/problem_cases.hpp"
+#include "svg/response_svg.hpp"
 
 namespace morvane {
 namespace {
@@ -168,16 +170,25 @@ TEST_P(EveryDesignedCase, TheJsonFormHoldsTheDesignAndReadsBackAsTheSameProblem)
   }
   EXPECT_EQ(bits(d.at("scale").get<double>()), bits(expected.scale));
   EXPECT_EQ(bits(d.at("scale_gain_db").get<double>()), bits(expected.scale_gain_db));
+  // A number, or null where the value has no JSON form.
+  const auto same = [](const Json& json, double value) {
+    return std::isfinite(value) ? json.is_number() && bits(json.get<double>()) == bits(value)
+                                : json.is_null();
+  };
   ASSERT_EQ(d.at("bands").size(), expected.bands.size());
+  for (std::size_t b = 0; b < expected.bands.size(); ++b) {
+    const Json& band = d.at("bands")[b];
+    const BandResult& result = expected.bands[b];
+    EXPECT_TRUE(same(band.at("quantised_deviation"), result.quantised_deviation)) << "band " << b;
+    EXPECT_TRUE(same(band.at("quantised_deviation_db"), result.quantised_deviation_db))
+        << "band " << b;
+  }
   ASSERT_EQ(d.at("response").size(), 101u);
   for (std::size_t i = 0; i < 101; ++i) {
-    const Json& gain = d.at("response")[i].at("gain_db");
-    const double g = expected.response[i].gain_db;
-    if (std::isfinite(g)) {
-      EXPECT_EQ(bits(gain.get<double>()), bits(g)) << "point " << i;
-    } else {
-      EXPECT_TRUE(gain.is_null()) << "point " << i;
-    }
+    const Json& row = d.at("response")[i];
+    EXPECT_TRUE(same(row.at("gain_db"), expected.response[i].gain_db)) << "point " << i;
+    EXPECT_TRUE(same(row.at("quantised_gain_db"), expected.response[i].quantised_gain_db))
+        << "point " << i;
   }
 
   // The problem as designed, as a problem file, gives the same design.
@@ -296,6 +307,73 @@ TEST(Options, OutputGoesIntoTheNamedFileOnly) {
   EXPECT_TRUE(testing::read_file(target).starts_with("index,"));
 }
 
+TEST(Options, SvgWritesThePictureOfTheResponseBesideTheDesign) {
+  ScratchDirectory dir("svg-option");
+  const Problem problem =
+      testing::problem_of(Kind::multiband, 24, 0, {{{0, 0.08}, 1, 1}, {{0.16, 0.5}, 0, 1}});
+  const std::string file = dir.file("lowpass.json", problem_file_text(problem));
+  const std::string picture = (dir / "lowpass.svg").string();
+  const std::string header = (dir / "lowpass.h").string();
+  const auto run = run_tool({"--svg", picture, "--format", "c", "-o", header, file});
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.output, "");
+  const std::string expected = svg::response_svg(design(problem));
+  EXPECT_EQ(testing::read_file(picture), expected);
+  EXPECT_EQ(testing::read_file(header), run_tool({"--format", "c", file}).output);
+
+  const auto to_standard_output = run_tool({"--svg=-", "-o", header, file});
+  ASSERT_EQ(to_standard_output.status, 0) << to_standard_output.error;
+  EXPECT_EQ(to_standard_output.output, expected);
+  EXPECT_EQ(testing::read_file(header), run_tool({file}).output);
+
+  // A problem that cannot be designed has no picture.
+  const std::string refused = dir.file(
+      "refused.json",
+      R"({"kind": "differentiator", "length": 20, "bands": [{"edges": [0, 0], "desired": 1}]})");
+  const std::string no_picture = (dir / "refused.svg").string();
+  EXPECT_EQ(run_tool({"--svg", no_picture, refused}).status, 3);
+  EXPECT_FALSE(std::filesystem::exists(no_picture));
+}
+
+// 127 taps, a passband of 0.02 and a stopband weighted a thousand times: far
+// deeper than 16-bit words can hold, which both the JSON and the C header
+// say.
+TEST(QuantisedWords, TheFormsSayHowMuchShallowerTheStopbandOfTheWordsIs) {
+  ScratchDirectory dir("quantised-forms");
+  const std::string file = dir.file(
+      "narrow.json", problem_file_text(testing::problem_of(
+                         Kind::multiband, 127, 0, {{{0, 0.02}, 1, 1}, {{0.06, 0.5}, 0, 1000}})));
+  const auto json_run = run_tool({"--format", "json", file});
+  ASSERT_EQ(json_run.status, 0) << json_run.error;
+  const Json json = Json::parse(json_run.output);
+  const Json& stopband = json.at("design").at("bands")[1];
+  const double designed_db = stopband.at("deviation_db").get<double>();
+  const double words_db = stopband.at("quantised_deviation_db").get<double>();
+  EXPECT_LT(designed_db, -110.0);
+  EXPECT_GT(words_db, designed_db + 10.0);
+
+  const auto header = run_tool({"--format", "c", file});
+  ASSERT_EQ(header.status, 0) << header.error;
+  const std::string lead = " * The 16-bit words reach a worst stopband attenuation of ";
+  const std::size_t at = header.output.find(lead);
+  ASSERT_NE(at, std::string::npos) << header.output;
+  double words_attenuation = 0.0;
+  double unrounded_attenuation = 0.0;
+  ASSERT_EQ(std::sscanf(header.output.c_str() + at + lead.size(),
+                        "%lf dB\n * (the unrounded coefficients %lf dB, measured alike).",
+                        &words_attenuation, &unrounded_attenuation),
+            2)
+      << header.output;
+  EXPECT_NEAR(words_attenuation, -words_db, 0.01);
+  EXPECT_GT(unrounded_attenuation, words_attenuation + 10.0);
+
+  const auto hilbert = run_tool({"--format", "c", dir.file("h.json", R"({"kind": "hilbert",
+      "length": 11, "bands": [{"edges": [0.1, 0.4], "desired": 1}]})")});
+  EXPECT_NE(hilbert.output.find(" * No band is a stopband, so there is no attenuation to state.\n"),
+            std::string::npos)
+      << hilbert.output;
+}
+
 TEST(Options, ProblemFromStandardInput) {
   const auto run = run_tool({"--format", "c", "-"}, kLowpass48k);
   ASSERT_EQ(run.status, 0) << run.error;
@@ -333,32 +411,13 @@ TEST(Options, HelpDescribesEveryOptionAndField) {
   const auto run = run_tool({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.error, "");
-  for (const char* word : {"--format",
-                           "report",
-                           "json",
-                           "csv",
-                           " c:",
-                           "--detailed-plot",
-                           "--name",
-                           "-o",
-                           "--output",
-                           "--help",
-                           "--version",
-                           "kind",
-                           "\"multiband\"",
-                           "\"differentiator\"",
-                           "\"hilbert\"",
-                           "length",
-                           "\"shortest\"",
-                           "sampling_rate",
-                           "bands",
-                           "edges",
-                           "desired",
-                           "weight",
-                           "max_deviation",
-                           "ripple_db",
-                           "attenuation_db",
-                           "Exit status"}) {
+  for (const char* word :
+       {"--format",        "report",     "json",         "csv",           " c:",
+        "--detailed-plot", "--name",     "-o",           "--output",      "--svg",
+        "--help",          "--version",  "kind",         "\"multiband\"", "\"differentiator\"",
+        "\"hilbert\"",     "length",     "\"shortest\"", "sampling_rate", "bands",
+        "edges",           "desired",    "weight",       "max_deviation", "ripple_db",
+        "attenuation_db",  "Exit status"}) {
     EXPECT_NE(run.output.find(word), std::string::npos) << word;
   }
 }

@@ -208,7 +208,11 @@ TEST(Failures, ACommandLineThatCannotBeFollowed) {
            {{"--name=a-b", file}, R"(--name: "a-b" is not a C identifier)"},
            {{"--detailed-plot=1", file}, "--detailed-plot takes no value"},
            {{"--plot", file}, "unknown option --plot"},
-           {{"-o", "", file}, "-o needs a file name"}}) {
+           {{"-o", "", file}, "-o needs a file name"},
+           {{"--svg", "", file}, "--svg needs a file name"},
+           {{"--svg", "-", file},
+            "--svg -: standard output already takes the design (name a file with -o)"},
+           {{"--svg", "x.svg", "-o", "x.svg", file}, "--svg and -o name the same file"}}) {
     const auto run = run_tool(u.arguments);
     EXPECT_EQ(run.status, 2) << u.message;
     EXPECT_EQ(run.error,
@@ -232,6 +236,12 @@ TEST(Failures, AWriteThatFails) {
   const auto run = run_tool({"--format", "c", "-o", nowhere, file});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.error, nowhere + ": cannot write: No such file or directory\n");
+  // The picture is written first: when it fails, the design is not written.
+  const std::string header = (dir / "filter.h").string();
+  const auto picture = run_tool({"--svg", nowhere, "--format", "c", "-o", header, file});
+  EXPECT_EQ(picture.status, 1);
+  EXPECT_EQ(picture.error, nowhere + ": cannot write: No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(header));
 
   // A device that fills up, through the program itself.
   const auto named = testing::run_binary(dir, "-o /dev/full '" + file + "'");
