@@ -188,8 +188,7 @@ inline constexpr int kDenseResponsePoints = 1025;
 // words (quantised_gain_db, from quantised_taps()) by gain_db() at `points`
 // frequencies evenly spaced from 0 to half the sampling rate, both ends
 // included. Empty for a refused design; at least 2 points.
-std::vector<ResponsePoint> dense_response(const Design& design,
-                                          int points = kDenseResponsePoints);
+std::vector<ResponsePoint> dense_response(const Design& design, int points = kDenseResponsePoints);
 
 // A requirement on one band, for the search of the shortest filter.
 enum class Measure {

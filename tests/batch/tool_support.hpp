@@ -87,9 +87,9 @@ inline ToolRun run_binary(const ScratchDirectory& dir, const std::string& argume
 }
 
 // Runs a shell command; true when it ends with status 0. Its output goes to
-// `log`.
+// `log`, all of it when the command is a list (a && b).
 inline bool shell(const std::string& command, const fs::path& log) {
-  const std::string line = command + " >'" + log.string() + "' 2>&1";
+  const std::string line = "(" + command + ") >'" + log.string() + "' 2>&1";
   const int status = std::system(line.c_str());
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
