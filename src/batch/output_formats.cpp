@@ -196,6 +196,7 @@ namespace {
 // unrounded coefficients measured the same way (between the grid points too,
 // so it can differ a little from the band's deviation above).
 std::string stopband_text(const Design& design) {
+  if (design.scale == 0.0) return " * Every word is zero: the filter passes nothing.\n";
   const std::vector<double> words = band_errors(design, quantised_taps(design));
   const std::vector<double> unrounded = band_errors(design, design.coefficients);
   double worst_words = -1.0;

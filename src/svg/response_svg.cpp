@@ -130,14 +130,22 @@ std::string title_of(const Design& design) {
   return title;
 }
 
+std::string significant(double value, int digits) {
+  char text[48];
+  const auto result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+  return std::string(text, result.ptr);
+}
+
 std::string subtitle_of(const Design& design) {
+  if (design.scale == 0.0) return "Every coefficient is zero: the filter passes nothing";
   const Worst worst = worst_bands(design);
   if (worst.stopbands) {
     return "Worst stopband attenuation: " + fixed(-db(worst.design), 1) + " dB designed, " +
            fixed(-db(worst.words), 1) + " dB with the 16-bit words";
   }
-  return "Largest band deviation: " + fixed(worst.design, 5) + " designed, " +
-         fixed(worst.words, 5) + " with the 16-bit words";
+  return "Largest band deviation: " + significant(worst.design, 4) + " designed, " +
+         significant(worst.words, 4) + " with the 16-bit words";
 }
 
 void draw_bands(Picture& picture, const PlotFrame& frame, const Design& design) {

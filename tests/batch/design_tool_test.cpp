@@ -372,6 +372,12 @@ TEST(QuantisedWords, TheFormsSayHowMuchShallowerTheStopbandOfTheWordsIs) {
   EXPECT_NE(hilbert.output.find(" * No band is a stopband, so there is no attenuation to state.\n"),
             std::string::npos)
       << hilbert.output;
+  const auto nothing = run_tool({"--format", "c", dir.file("zero.json", R"({"kind": "multiband",
+      "length": 11, "bands": [{"edges": [0, 0.2], "desired": 0}, {"edges": [0.3, 0.5],
+      "desired": 0}]})")});
+  EXPECT_NE(nothing.output.find(" * Every word is zero: the filter passes nothing.\n"),
+            std::string::npos)
+      << nothing.output;
 }
 
 TEST(Options, ProblemFromStandardInput) {

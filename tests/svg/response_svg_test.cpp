@@ -136,6 +136,19 @@ TEST(ResponseSvg, TheGainAxisReachesBelowTheDeepestStopbandAndLabelsItsTicks) {
       std::string::npos);
 }
 
+TEST(ResponseSvg, TheTitleSaysWhatTheWordsReach) {
+  const auto subtitle = [](const Problem& problem) {
+    const std::string svg = svg::response_svg(morvane::design(problem));
+    const std::size_t line = svg.find('\n', svg.find("font-weight=\"bold\"")) + 1;
+    return svg.substr(line, svg.find('\n', line) - line);
+  };
+  EXPECT_EQ(subtitle(problem_of(Kind::multiband, 11, 0, {{{0, 0.2}, 0, 1}, {{0.3, 0.5}, 0, 1}})),
+            "<text x=\"400.00\" y=\"46.00\" text-anchor=\"middle\">Every coefficient is zero: the "
+            "filter passes nothing</text>");
+  const Design hilbert = morvane::design(problem_of(Kind::hilbert, 31, 0, {{{0.05, 0.45}, 1, 1}}));
+  EXPECT_NE(subtitle(hilbert.problem).find("Largest band deviation: "), std::string::npos);
+}
+
 // Words that are the coefficients exactly draw one curve over the other.
 TEST(ResponseSvg, ExactWordsDrawTheSameCurveAsTheDesign) {
   Design design = morvane::design(
