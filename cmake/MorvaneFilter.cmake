@@ -12,12 +12,12 @@
 # capitals) and the array `static const int16_t NAME[NAME_LENGTH]`. Without
 # NAME the header and the array are named after the problem file (its name
 # without the directory and the extension; the array's name with any
-# character that C does not allow in a name replaced by '_'). A relative SPEC
-# is taken from the current source directory. The header is designed again
-# whenever the problem file (or the tool) changes, and only then; a problem
-# the tool refuses fails the build and leaves no header behind. Call it in
-# the directory that defines <target>; a target can have several filters, each
-# with a name of its own.
+# character that C does not allow in a name replaced by '_'). A relative path
+# to the problem file is taken from the current source directory. The header
+# is designed again whenever the problem file (or the tool) changes, and only
+# then; a problem the tool refuses fails the build and leaves no header
+# behind. Call it in the directory that defines <target>; a target can have
+# several filters, each with a name of its own.
 #
 # Needs CMake 3.17 or later.
 
@@ -34,7 +34,7 @@ function(morvane_add_filter target)
     message(FATAL_ERROR "morvane_add_filter: NAME needs an identifier; usage: ${usage}")
   endif()
   if(NOT DEFINED filter_SPEC OR filter_SPEC STREQUAL "")
-    message(FATAL_ERROR "morvane_add_filter: no SPEC problem file given; usage: ${usage}")
+    message(FATAL_ERROR "morvane_add_filter: no problem file given (SPEC <file.json>); usage: ${usage}")
   endif()
   if(NOT TARGET "${target}")
     message(FATAL_ERROR "morvane_add_filter: there is no target \"${target}\" "
@@ -66,10 +66,10 @@ function(morvane_add_filter target)
       "morvane-design)")
   endif()
 
-  get_filename_component(spec "${filter_SPEC}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-  get_source_file_property(generated "${spec}" GENERATED)
-  if(NOT EXISTS "${spec}" AND NOT generated)
-    message(FATAL_ERROR "morvane_add_filter: the problem file \"${spec}\" does not exist")
+  get_filename_component(problem_file "${filter_SPEC}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_source_file_property(generated "${problem_file}" GENERATED)
+  if(NOT EXISTS "${problem_file}" AND NOT generated)
+    message(FATAL_ERROR "morvane_add_filter: the problem file \"${problem_file}\" does not exist")
   endif()
 
   set(name_arguments "")
@@ -77,7 +77,7 @@ function(morvane_add_filter target)
     set(name "${filter_NAME}")
     set(name_arguments --name "${filter_NAME}")
   else()
-    get_filename_component(name "${spec}" NAME_WLE)
+    get_filename_component(name "${problem_file}" NAME_WLE)
   endif()
 
   # Two filters of one target cannot share a header.
@@ -96,8 +96,8 @@ function(morvane_add_filter target)
   add_custom_command(
     OUTPUT "${header}"
     COMMAND "${CMAKE_COMMAND}" -E rm -f "${header}"
-    COMMAND "$<TARGET_FILE:Morvane::design>" --format c ${name_arguments} -o "${header}" "${spec}"
-    DEPENDS "${spec}" "$<TARGET_FILE:Morvane::design>"
+    COMMAND "$<TARGET_FILE:Morvane::design>" --format c ${name_arguments} -o "${header}" "${problem_file}"
+    DEPENDS "${problem_file}" "$<TARGET_FILE:Morvane::design>"
     COMMENT "Designing the filter ${name} of ${target} from ${filter_SPEC}"
     VERBATIM)
   target_sources("${target}" PRIVATE "${header}")

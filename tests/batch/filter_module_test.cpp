@@ -169,8 +169,9 @@ TEST(FilterModule, StopsTheConfigurationAtAMisuseAndSaysWhatIsWrong) {
   GTEST_SKIP() << "an instrumented build's package is tried by the plain build";
 #endif
   const MisuseCase cases[] = {
-      {"no SPEC", "morvane_add_filter(show)", "morvane_add_filter: no SPEC problem file given"},
-      {"SPEC without a file", "morvane_add_filter(show SPEC)", "no SPEC problem file given"},
+      {"no problem file", "morvane_add_filter(show)",
+       "morvane_add_filter: no problem file given (SPEC <file.json>)"},
+      {"the keyword without a file", "morvane_add_filter(show SPEC)", "no problem file given"},
       {"an unknown argument", "morvane_add_filter(show SPEC lowpass.json HEADER x.h)",
        "unknown arguments \"HEADER x.h\""},
       {"no such target", "morvane_add_filter(nothing SPEC lowpass.json)",
